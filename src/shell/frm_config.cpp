@@ -16,6 +16,8 @@
 #include <QVBoxLayout>
 
 namespace {
+const QString kDatabaseServerKey = QStringLiteral("DatabaseServer");
+
 QLineEdit* makeField(QWidget* parent, const char* name, int maxLength, const QString& pattern)
 {
     auto* field = new QLineEdit(parent);
@@ -47,6 +49,13 @@ frmConfig::frmConfig(AppContext& context, QWidget* parent) : QWidget(parent, Qt:
     cboComDevice->setToolTip(
         QStringLiteral("A serial device to use instead of the Com Port number, such as a USB adapter "
                        "(/dev/ttyUSB0). Leave empty to use the number."));
+    txtDatabaseServer = new QLineEdit(this);
+    txtDatabaseServer->setObjectName(QStringLiteral("txtDatabaseServer"));
+    txtDatabaseServer->setPlaceholderText(QStringLiteral("the database file on this PC"));
+    txtDatabaseServer->setToolTip(
+        QStringLiteral("A shared PostgreSQL database for several PCs, such as "
+                       "postgresql://user:password@server:5432/corvex. Leave empty to use the database file. "
+                       "Takes effect when the program starts again."));
     for (QLineEdit* field : {concrs, combn, cmbname, txtComPort})
         field->installEventFilter(this);
     for (QLineEdit* field : {concrs, combn, txtComPort})
@@ -62,6 +71,7 @@ frmConfig::frmConfig(AppContext& context, QWidget* parent) : QWidget(parent, Qt:
     form->addRow(QStringLiteral("Combine Name"), cmbname);
     form->addRow(QStringLiteral("Com Port"), txtComPort);
     form->addRow(QStringLiteral("Com device"), cboComDevice);
+    form->addRow(QStringLiteral("Database server"), txtDatabaseServer);
 
     save_config = new QPushButton(QStringLiteral("Save"), this);
     save_config->setObjectName(QStringLiteral("save_config"));
@@ -133,6 +143,7 @@ void frmConfig::LoadSettings()
     cmbname->setText(values.combineName);
     txtComPort->setText(values.comPort);
     fillDeviceList(values.comDevice);
+    txtDatabaseServer->setText(m_context.settings.read(kDatabaseServerKey, QString()).trimmed());
     cboComDevice->lineEdit()->setPlaceholderText(
         m_context.portOverride.isEmpty() ? QStringLiteral("use the Com Port number")
                                          : QStringLiteral("%1 for this run").arg(m_context.portOverride));
@@ -151,6 +162,10 @@ void frmConfig::SaveSettings()
         m_context.portOverride.clear();
     m_context.setMainTitle(::SaveSettings(m_context.settings, m_context.dialogs, values));
     m_context.config = values;
+    // Written only when changed: a store without the key keeps the file.
+    const QString server = txtDatabaseServer->text().trimmed();
+    if (server != m_context.settings.read(kDatabaseServerKey, QString()).trimmed())
+        m_context.settings.write(kDatabaseServerKey, server);
 }
 
 void frmConfig::saveClicked()

@@ -1,0 +1,330 @@
+#include "admin/postgres_engine.h"
+
+#include "admin/schema.h"
+
+#include <QRegularExpression>
+#include <QSqlDriver>
+#include <QSqlError>
+#include <QSqlQuery>
+#include <QUrl>
+#include <QUrlQuery>
+#include <QVariant>
+
+namespace {
+
+const QString kDriver = QStringLiteral("QPSQL");
+const QString kSchemaMark = QStringLiteral("Corvex Admin schema ");
+constexpr int kConnectTimeoutSeconds = 5;
+
+QString normalisedCollation(QSqlDatabase& db)
+{
+    // Letter case of every alphabet, not only ASCII, when the server has ICU.
+    QSqlQuery query(db);
+    if (query.exec(QStringLiteral("SELECT 1 FROM pg_catalog.pg_collation WHERE collname = 'und-x-icu'")) &&
+        query.next())
+        return QStringLiteral(" COLLATE \"und-x-icu\"");
+    return {};
+}
+
+DbResult run(QSqlDatabase& db, const QString& sql, QVariant* value = nullptr)
+{
+    QSqlQuery query(db);
+    if (!query.exec(sql))
+        return Postgres::fromSqlError(query.lastError());
+    if (value)
+        *value = query.next() ? query.value(0) : QVariant();
+    return {};
+}
+
+DbResult notOurs(const QString& uri, const QString& why)
+{
+    return DbResult::failure(
+        DbError::NotOurDatabase,
+        QStringLiteral("'%1' is not a database of this program: %2").arg(Postgres::displayUri(uri), why));
+}
+
+// Text columns keep their bytes in stored order ("C"); comparing goes through cvx_key, so letter case
+// and trailing spaces do not count. The operators below make the plain = and LIKE of the shared queries
+// do that on this connection (search_path puts them before the built-in ones); the functions inline, so
+// the expression indexes on cvx_key serve them.
+QStringList schemaStatements(const QString& collation)
+{
+    const QString t = QStringLiteral("text COLLATE \"C\"");
+    return {
+        QStringLiteral(
+            "CREATE FUNCTION cvx_key(text) RETURNS text LANGUAGE sql IMMUTABLE STRICT PARALLEL SAFE "
+            "AS $$ SELECT pg_catalog.rtrim(pg_catalog.lower($1%1), ' ') $$")
+            .arg(collation),
+        QStringLiteral(
+            "CREATE FUNCTION cvx_text_eq(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
+            "PARALLEL SAFE AS $$ SELECT public.cvx_key($1) OPERATOR(pg_catalog.=) "
+            "public.cvx_key($2) $$"),
+        QStringLiteral(
+            "CREATE FUNCTION cvx_text_ne(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE STRICT "
+            "PARALLEL SAFE AS $$ SELECT public.cvx_key($1) OPERATOR(pg_catalog.<>) "
+            "public.cvx_key($2) $$"),
+        QStringLiteral("CREATE FUNCTION cvx_text_like(text, text) RETURNS boolean LANGUAGE sql IMMUTABLE "
+                       "STRICT PARALLEL SAFE AS $$ SELECT pg_catalog.lower($1%1) OPERATOR(pg_catalog.~~) "
+                       "pg_catalog.lower($2%1) $$")
+            .arg(collation),
+        QStringLiteral("CREATE OPERATOR public.= (LEFTARG = text, RIGHTARG = text, FUNCTION = cvx_text_eq, "
+                       "COMMUTATOR = OPERATOR(public.=), NEGATOR = OPERATOR(public.<>))"),
+        QStringLiteral("CREATE OPERATOR public.<> (LEFTARG = text, RIGHTARG = text, FUNCTION = cvx_text_ne, "
+                       "COMMUTATOR = OPERATOR(public.<>), NEGATOR = OPERATOR(public.=))"),
+        QStringLiteral(
+            "CREATE OPERATOR public.~~ (LEFTARG = text, RIGHTARG = text, FUNCTION = cvx_text_like)"),
+        QStringLiteral("CREATE TABLE clubs (ClubID serial PRIMARY KEY, ClubName %1)").arg(t),
+        QStringLiteral("CREATE TABLE flyerlist (FlyerID serial PRIMARY KEY, ClubID integer, Name %1, "
+                       "Address %1, CityStateZip %1, email %1, Phone %1, Longitude %1, Latitude %1)")
+            .arg(t),
+        QStringLiteral("CREATE TABLE birds (rowid bigserial PRIMARY KEY, BirdFlyerID integer, NatOrg %1, "
+                       "HatchYr %1, clubletters %1, bnumber %1, sex %1, elecnumber %1, color %1, type %1)")
+            .arg(t),
+        QStringLiteral("CREATE TABLE orte (rowid bigserial PRIMARY KEY, racenum %1, racedate %1, "
+                       "racename %1, racetype %1)")
+            .arg(t),
+        QStringLiteral("CREATE INDEX birds_band ON birds (cvx_key(bnumber), cvx_key(clubletters), "
+                       "cvx_key(NatOrg), cvx_key(HatchYr))"),
+        QStringLiteral("CREATE INDEX birds_elecnumber ON birds (cvx_key(elecnumber))"),
+        QStringLiteral("CREATE INDEX birds_flyer ON birds (BirdFlyerID)"),
+        QStringLiteral("CREATE INDEX flyerlist_name ON flyerlist (cvx_key(Name))"),
+        QStringLiteral("CREATE INDEX clubs_name ON clubs (cvx_key(ClubName))"),
+        // A bird added for a flyer that another PC has just erased would be lost from every list.
+        QStringLiteral("CREATE FUNCTION cvx_bird_flyer_check() RETURNS trigger LANGUAGE plpgsql AS $$ BEGIN "
+                       "IF pg_catalog.current_setting('corvex.copying', true) IS DISTINCT FROM 'on' AND NOT "
+                       "EXISTS (SELECT 1 FROM public.flyerlist f WHERE f.FlyerID OPERATOR(pg_catalog.=) "
+                       "NEW.BirdFlyerID) THEN RAISE EXCEPTION USING ERRCODE = 'P0002', MESSAGE = "
+                       "'The flyer of this bird has been erased by another user.'; END IF; RETURN NEW; "
+                       "END $$"),
+        QStringLiteral("CREATE TRIGGER birds_flyer_exists BEFORE INSERT OR UPDATE OF BirdFlyerID ON birds "
+                       "FOR EACH ROW EXECUTE FUNCTION cvx_bird_flyer_check()"),
+        QStringLiteral("COMMENT ON TABLE birds IS '%1%2'").arg(kSchemaMark).arg(kSchemaVersion),
+    };
+}
+
+DbResult createSchemaIn(QSqlDatabase& db)
+{
+    const QString collation = normalisedCollation(db);
+    if (!db.transaction())
+        return Postgres::fromSqlError(db.lastError());
+    for (const QString& statement : schemaStatements(collation)) {
+        QSqlQuery query(db);
+        if (!query.exec(statement)) {
+            const DbResult failed = Postgres::fromSqlError(query.lastError());
+            query = QSqlQuery();
+            db.rollback();
+            return failed;
+        }
+    }
+    if (!db.commit())
+        return Postgres::fromSqlError(db.lastError());
+    return {};
+}
+
+DbResult checkIdentity(QSqlDatabase& db, const QString& uri, bool createIfEmpty)
+{
+    QVariant tables;
+    DbResult result = run(
+        db, QStringLiteral("SELECT count(*) FROM pg_catalog.pg_tables WHERE schemaname = 'public'"), &tables);
+    if (!result.ok())
+        return result;
+    if (tables.toInt() == 0) {
+        if (createIfEmpty)
+            return createSchemaIn(db);
+        return notOurs(uri, QStringLiteral("it holds no Corvex tables."));
+    }
+    QVariant mark;
+    result = run(db,
+                 QStringLiteral("SELECT pg_catalog.obj_description(pg_catalog.to_regclass('public.birds'), "
+                                "'pg_class')"),
+                 &mark);
+    if (!result.ok())
+        return result;
+    const QString text = mark.toString();
+    if (!text.startsWith(kSchemaMark))
+        return notOurs(uri, QStringLiteral("it holds no Corvex tables."));
+    bool isNumber = false;
+    const int number = text.mid(kSchemaMark.size()).toInt(&isNumber);
+    if (!isNumber || number < 1)
+        return notOurs(uri, QStringLiteral("unknown schema version."));
+    if (number > kSchemaVersion)
+        return notOurs(uri, QStringLiteral("it was made by a newer version of Corvex Admin (schema %1, "
+                                           "this program knows %2).")
+                                .arg(number)
+                                .arg(kSchemaVersion));
+    if (number != kSchemaVersion)
+        return notOurs(uri, QStringLiteral("unknown schema version %1.").arg(number));
+    for (const TableShape& table : expectedTables()) {
+        QVariant present;
+        QSqlQuery query(db);
+        query.prepare(QStringLiteral("SELECT pg_catalog.to_regclass(?) IS NOT NULL"));
+        query.addBindValue(QStringLiteral("public.") + table.name);
+        if (!query.exec() || !query.next())
+            return Postgres::fromSqlError(query.lastError());
+        if (!query.value(0).toBool())
+            return notOurs(uri, QStringLiteral("table %1 is missing.").arg(table.name));
+    }
+    return {};
+}
+
+DbResult checkWriteAccess(QSqlDatabase& db, const QString& uri)
+{
+    QVariant readOnly;
+    DbResult result = run(db, QStringLiteral("SHOW transaction_read_only"), &readOnly);
+    if (!result.ok())
+        return result;
+    bool writable = readOnly.toString() != QLatin1String("on");
+    for (const TableShape& table : expectedTables()) {
+        if (!writable)
+            break;
+        for (const char* privilege : {"INSERT", "UPDATE", "DELETE"}) {
+            QSqlQuery one(db);
+            one.prepare(QStringLiteral("SELECT pg_catalog.has_table_privilege(?, ?)"));
+            one.addBindValue(QStringLiteral("public.") + table.name);
+            one.addBindValue(QString::fromLatin1(privilege));
+            if (!one.exec() || !one.next())
+                return Postgres::fromSqlError(one.lastError());
+            writable = writable && one.value(0).toBool();
+        }
+    }
+    if (!writable)
+        return DbResult::failure(DbError::ReadOnly,
+                                 QStringLiteral("Cannot open '%1' for writing: the user may only read it.")
+                                     .arg(Postgres::displayUri(uri)));
+    return {};
+}
+
+DbResult connectFailure(const QString& uri, const QSqlError& error)
+{
+    const QString text = error.text().trimmed();
+    if (text.contains(QLatin1String("password authentication failed")) ||
+        text.contains(QLatin1String("authentication failed")) ||
+        text.contains(QLatin1String("no password")) || text.contains(QLatin1String("no pg_hba.conf entry")) ||
+        text.contains(QLatin1String("role \"")))
+        return DbResult::failure(
+            DbError::NotOurDatabase,
+            QStringLiteral("The server refused the login to '%1': %2").arg(Postgres::displayUri(uri), text));
+    return DbResult::failure(
+        DbError::FileNotFound,
+        QStringLiteral("Could not reach the database '%1': %2").arg(Postgres::displayUri(uri), text));
+}
+
+} // namespace
+
+namespace Postgres {
+
+bool isServerUri(const QString& location)
+{
+    return location.startsWith(QLatin1String("postgresql://"), Qt::CaseInsensitive) ||
+           location.startsWith(QLatin1String("postgres://"), Qt::CaseInsensitive);
+}
+
+QString displayUri(const QString& uri)
+{
+    QUrl url(uri);
+    if (!url.isValid())
+        return QStringLiteral("(invalid database address)");
+    url.setPassword(QString());
+    return url.toString();
+}
+
+DbResult open(const QString& uri, const QString& name, bool createIfEmpty)
+{
+    const QUrl url(uri);
+    if (!url.isValid() || url.path().size() < 2)
+        return DbResult::failure(DbError::FileNotFound,
+                                 QStringLiteral("'%1' is not a database address "
+                                                "(postgresql://user:password@host:port/database).")
+                                     .arg(displayUri(uri)));
+    QSqlDatabase db = QSqlDatabase::addDatabase(kDriver, name);
+    if (!db.isValid())
+        return DbResult::failure(DbError::FileNotFound,
+                                 QStringLiteral("The PostgreSQL driver (QPSQL) is not installed."));
+    db.setHostName(url.host().isEmpty() ? QStringLiteral("localhost") : url.host());
+    if (url.port() > 0)
+        db.setPort(url.port());
+    db.setDatabaseName(url.path().mid(1));
+    if (!url.userName().isEmpty())
+        db.setUserName(url.userName());
+    if (!url.password().isEmpty())
+        db.setPassword(url.password());
+    QStringList options = {QStringLiteral("connect_timeout=%1").arg(kConnectTimeoutSeconds)};
+    for (const auto& [key, value] : QUrlQuery(url).queryItems(QUrl::FullyDecoded)) {
+        // Spaces and quotes would break the option list the driver builds.
+        if (key.contains(QRegularExpression(QStringLiteral("[^a-z_]"))) || value.contains(u' ') ||
+            value.contains(u';') || value.contains(u'\''))
+            return DbResult::failure(
+                DbError::FileNotFound,
+                QStringLiteral("Unusable option '%1' in the database address.").arg(key));
+        options << key + u'=' + value;
+    }
+    db.setConnectOptions(options.join(u';'));
+    if (!db.open())
+        return connectFailure(uri, db.lastError());
+    DbResult result = run(db, QStringLiteral("SET search_path TO public, pg_catalog"));
+    if (result.ok())
+        result = run(db, QStringLiteral("SET client_min_messages TO warning"));
+    if (result.ok())
+        result = checkIdentity(db, uri, createIfEmpty);
+    if (result.ok())
+        result = checkWriteAccess(db, uri);
+    return result;
+}
+
+DbResult fromSqlError(const QSqlError& error)
+{
+    QString description = error.databaseText().trimmed();
+    if (description.isEmpty())
+        description = error.text().trimmed();
+    if (description.isEmpty())
+        description = QStringLiteral("Unknown database error.");
+    const QString state = error.nativeErrorCode();
+    if (state == QLatin1String("23505"))
+        return DbResult::failure(DbError::Duplicate,
+                                 QStringLiteral("The value is already stored: ") + description);
+    if (state == QLatin1String("P0002"))
+        return DbResult::failure(DbError::NoCurrentRecord, description);
+    if (state == QLatin1String("42501") || state == QLatin1String("25006"))
+        return DbResult::failure(DbError::ReadOnly, description);
+    if (state == QLatin1String("40001") || state == QLatin1String("40P01") || state == QLatin1String("55P03"))
+        return DbResult::failure(DbError::Locked, description);
+    if (state.startsWith(QLatin1String("08")) || state == QLatin1String("3D000") ||
+        state.startsWith(QLatin1String("57P")))
+        return DbResult::failure(DbError::FileNotFound, description);
+    if (state.startsWith(QLatin1String("28")))
+        return DbResult::failure(DbError::NotOurDatabase, description);
+    return DbResult::failure(DbError::General, description);
+}
+
+DbResult lockKey(const QSqlDatabase& db, const QString& key)
+{
+    QSqlQuery query(db);
+    query.prepare(
+        QStringLiteral("SELECT pg_catalog.pg_advisory_xact_lock(pg_catalog.hashtextextended(?, 0))"));
+    query.addBindValue(key);
+    if (!query.exec())
+        return fromSqlError(query.lastError());
+    return {};
+}
+
+DbResult compact(const QSqlDatabase& db)
+{
+    for (const TableShape& table : expectedTables()) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("VACUUM (ANALYZE) ") + table.name))
+            return fromSqlError(query.lastError());
+    }
+    return {};
+}
+
+DbResult reindex(const QSqlDatabase& db)
+{
+    for (const TableShape& table : expectedTables()) {
+        QSqlQuery query(db);
+        if (!query.exec(QStringLiteral("REINDEX TABLE ") + table.name))
+            return fromSqlError(query.lastError());
+    }
+    return {};
+}
+
+} // namespace Postgres
