@@ -1,0 +1,204 @@
+#include "admin/admin_data.h"
+#include "admin/bird_operations.h"
+#include "admin/maintenance.h"
+#include "admin/postgres_engine.h"
+#include "platform/recording_progress.h"
+#include "platform/scripted_dialogs.h"
+#include "support/database_builder.h"
+
+#include <QSqlQuery>
+#include <QUrl>
+#include <gtest/gtest.h>
+
+namespace {
+
+class ServerTest : public testing::Test {
+protected:
+    void SetUp() override
+    {
+        if (TestServer::adminUri().isEmpty())
+            GTEST_SKIP() << "CORVEX_TEST_PG_URI is not set: no PostgreSQL server to run on";
+    }
+};
+
+QString withCredentials(const QString& uri, const QString& user, const QString& password)
+{
+    QUrl url(uri);
+    url.setUserName(user);
+    url.setPassword(password);
+    return url.toString();
+}
+
+QString withDatabase(const QString& uri, const QString& name)
+{
+    QUrl url(uri);
+    url.setPath(u'/' + name);
+    return url.toString();
+}
+
+bird::BirdFields fields(const QString& number)
+{
+    bird::BirdFields f;
+    f.org = QStringLiteral("AU");
+    f.year = QStringLiteral("08");
+    f.club = QStringLiteral("ABC");
+    f.number = number;
+    f.color = QStringLiteral("BB");
+    return f;
+}
+
+} // namespace
+
+TEST(ServerUri, IsRecognisedAndShownWithoutItsPassword)
+{
+    EXPECT_TRUE(Postgres::isServerUri(QStringLiteral("postgresql://u:p@db.club.org:5432/corvex")));
+    EXPECT_TRUE(Postgres::isServerUri(QStringLiteral("POSTGRES://db/corvex")));
+    EXPECT_FALSE(Postgres::isServerUri(QStringLiteral("/home/club/postgresql/corvexdata.db")));
+    EXPECT_FALSE(Postgres::isServerUri(QStringLiteral("corvexdata.db")));
+    const QString shown =
+        Postgres::displayUri(QStringLiteral("postgresql://admin:s3cret@db.club.org:5433/corvex"));
+    EXPECT_FALSE(shown.contains(QStringLiteral("s3cret")));
+    EXPECT_TRUE(shown.contains(QStringLiteral("db.club.org:5433/corvex")));
+}
+
+TEST(ServerUri, AnAddressWithoutDatabaseOrWithUnsafeOptionsIsRefusedBeforeConnecting)
+{
+    Database database;
+    EXPECT_EQ(database.open(QStringLiteral("postgresql://127.0.0.1:1")).code, DbError::FileNotFound);
+    const DbResult unsafe =
+        database.open(QStringLiteral("postgresql://127.0.0.1:1/corvex?options=-c%20search_path%3Devil"));
+    EXPECT_EQ(unsafe.code, DbError::FileNotFound);
+    EXPECT_TRUE(unsafe.description.contains(QStringLiteral("options"))) << unsafe.description.toStdString();
+    EXPECT_FALSE(database.isOpen());
+}
+
+TEST(ServerUri, AnUnreachableServerIs3024)
+{
+    // Port 1 on the loopback address: nobody listens there.
+    const int port = 1;
+    Database database;
+    const DbResult result =
+        database.open(QStringLiteral("postgresql://corvex:x@127.0.0.1:%1/corvex").arg(port));
+    EXPECT_EQ(result.code, DbError::FileNotFound) << result.description.toStdString();
+    EXPECT_FALSE(result.description.contains(QStringLiteral(":x@")));
+}
+
+TEST_F(ServerTest, AMissingDatabaseIs3024AndAWrongPasswordIs3031)
+{
+    const QString admin = TestServer::adminUri();
+    Database database;
+    EXPECT_EQ(database.open(withDatabase(admin, QStringLiteral("corvex_no_such_database"))).code,
+              DbError::FileNotFound);
+    const QUrl url(admin);
+    const DbResult wrong = database.open(withCredentials(admin, url.userName(), QStringLiteral("wrong")));
+    EXPECT_EQ(wrong.code, DbError::NotOurDatabase) << wrong.description.toStdString();
+    EXPECT_FALSE(database.isOpen());
+}
+
+TEST_F(ServerTest, ForeignTablesAnEmptyDatabaseAndANewerSchemaAre3031)
+{
+    const QString uri = TestServer::createDatabase();
+    Database database;
+    // Empty: only the first run (or db init) puts the schema in.
+    EXPECT_EQ(database.open(uri).code, DbError::NotOurDatabase);
+    ASSERT_TRUE(TestServer::exec(uri, {QStringLiteral("CREATE TABLE notes (body text)")}));
+    EXPECT_EQ(database.open(uri, true).code, DbError::NotOurDatabase);
+    TestServer::dropDatabase(uri);
+
+    TestDatabase newer(Engine::Server);
+    newer.database().close();
+    ASSERT_TRUE(TestServer::exec(
+        newer.path(),
+        {QStringLiteral("COMMENT ON TABLE birds IS 'Corvex Admin schema %1'").arg(kSchemaVersion + 1)}));
+    const DbResult result = database.open(newer.path());
+    EXPECT_EQ(result.code, DbError::NotOurDatabase);
+    EXPECT_TRUE(result.description.contains(QStringLiteral("newer"))) << result.description.toStdString();
+}
+
+TEST_F(ServerTest, AUserWhoMayOnlyReadIs3051)
+{
+    TestDatabase test(Engine::Server);
+    test.addClub(QStringLiteral("Riverside"));
+    const QString database = QUrl(test.path()).path().mid(1);
+    ASSERT_TRUE(TestServer::exec(
+        test.path(), {QStringLiteral("DROP ROLE IF EXISTS corvex_reader"),
+                      QStringLiteral("CREATE ROLE corvex_reader LOGIN PASSWORD 'reader'"),
+                      QStringLiteral("GRANT CONNECT ON DATABASE %1 TO corvex_reader").arg(database),
+                      QStringLiteral("GRANT SELECT ON ALL TABLES IN SCHEMA public TO corvex_reader")}));
+    Database reader;
+    const DbResult result =
+        reader.open(withCredentials(test.path(), QStringLiteral("corvex_reader"), QStringLiteral("reader")));
+    EXPECT_EQ(result.code, DbError::ReadOnly) << result.description.toStdString();
+    EXPECT_FALSE(reader.isOpen());
+    test.database().close();
+    TestServer::dropDatabase(test.path());
+    TestServer::exec(TestServer::adminUri(), {QStringLiteral("DROP ROLE IF EXISTS corvex_reader")});
+}
+
+TEST_F(ServerTest, BandsAndNamesUseTheIndexesOnALargeTable)
+{
+    TestDatabase test(Engine::Server);
+    ASSERT_TRUE(fillDatabase(test.database(), 200, 50).ok());
+    QSqlQuery analyze(test.database().connection());
+    ASSERT_TRUE(analyze.exec(QStringLiteral("ANALYZE birds")));
+    // The same statement text the data layer sends: the comparison must not cost a scan of every bird.
+    QSqlQuery plan(test.database().connection());
+    ASSERT_TRUE(plan.exec(QStringLiteral("EXPLAIN SELECT 1 FROM birds WHERE bnumber = '000123' AND "
+                                         "clubletters = 'ab  ' AND NatOrg = 'us' AND HatchYr = '24'")));
+    QString text;
+    while (plan.next())
+        text += plan.value(0).toString() + u'\n';
+    EXPECT_TRUE(text.contains(QStringLiteral("birds_band"))) << text.toStdString();
+    EXPECT_TRUE(test.data().bandExists(QStringLiteral("us24  aa000001  ")).value);
+}
+
+TEST_F(ServerTest, ABirdForAFlyerErasedMeanwhileIsRefusedWithAClearMessage)
+{
+    TestDatabase test(Engine::Server);
+    const int flyer = test.addFlyer(QStringLiteral("Smith"));
+    // Another PC shows Smith; this one erases him.
+    Database other;
+    ASSERT_TRUE(other.open(test.path()).ok());
+    ASSERT_TRUE(AdminData(other).eraseFlyer(flyer).ok());
+
+    const AdminOutcome outcome = bird::add(test.data(), flyer, fields(QStringLiteral("12345")));
+    ASSERT_EQ(outcome.status, AdminOutcome::Status::Failed);
+    EXPECT_EQ(outcome.db.code, DbError::NoCurrentRecord);
+    EXPECT_EQ(outcome.db.description,
+              QStringLiteral("The flyer of this bird has been erased by another user."));
+    EXPECT_TRUE(test.data().birdsByBand(QStringLiteral("AU08 ABC012345")).value.empty());
+}
+
+TEST_F(ServerTest, AHeldBandKeepsASecondConnectionWaitingUntilTheFirstCommits)
+{
+    TestDatabase test(Engine::Server);
+    const int flyer = test.addFlyer(QStringLiteral("Smith"));
+    Database other;
+    ASSERT_TRUE(other.open(test.path()).ok());
+    // The first PC holds the band's key in an open transaction; the second cannot take it meanwhile.
+    ASSERT_TRUE(test.database().begin().ok());
+    ASSERT_TRUE(test.database().lockKey(QStringLiteral("band|au|08|abc|012345")).ok());
+    QSqlQuery probe(other.connection());
+    ASSERT_TRUE(probe.exec(
+        QStringLiteral("SELECT pg_try_advisory_lock(hashtextextended('band|au|08|abc|012345', 0))")));
+    ASSERT_TRUE(probe.next());
+    EXPECT_FALSE(probe.value(0).toBool());
+    ASSERT_TRUE(test.database().commit().ok());
+
+    EXPECT_TRUE(bird::add(AdminData(other), flyer, fields(QStringLiteral("12345"))).done());
+    const AdminOutcome second = bird::add(test.data(), flyer, fields(QStringLiteral("12345")));
+    EXPECT_EQ(second.status, AdminOutcome::Status::Refused);
+    EXPECT_EQ(test.data().birdsByBand(QStringLiteral("au08 abc012345")).value.size(), 1u);
+}
+
+TEST_F(ServerTest, CompactAndRepairWorkInPlaceBesideOtherConnections)
+{
+    TestDatabase test(Engine::Server);
+    test.addClub(QStringLiteral("Riverside"));
+    ScriptedDialogs dialogs;
+    RecordingProgress progress;
+    EXPECT_TRUE(CompactDatabase(test.path(), dialogs, progress).ok());
+    EXPECT_TRUE(RepairDatabase(test.path(), dialogs, progress).ok());
+    EXPECT_TRUE(CheckDatabase(test.path()).ok());
+    EXPECT_EQ(test.data().countClubs().value, 1);
+}
