@@ -17,7 +17,6 @@
 #include <QVBoxLayout>
 
 namespace {
-const QString kDatabaseServerKey = QStringLiteral("DatabaseServer");
 
 QLineEdit* makeField(QWidget* parent, const char* name, int maxLength, const QString& pattern)
 {
@@ -55,8 +54,9 @@ frmConfig::frmConfig(AppContext& context, QWidget* parent) : QWidget(parent, Qt:
     txtDatabaseServer->setPlaceholderText(QStringLiteral("the database file on this PC"));
     txtDatabaseServer->setToolTip(
         QStringLiteral("A shared PostgreSQL database for several PCs, such as "
-                       "postgresql://user:password@server:5432/corvex. Leave empty to use the database file. "
-                       "Takes effect when the program starts again."));
+                       "postgresql://user@server:5432/corvex. The password may stay out of the address, in "
+                       "the file .pgpass of your home folder. Leave empty to use the database file. Takes "
+                       "effect when the program starts again."));
     for (QLineEdit* field : {concrs, combn, cmbname, txtComPort})
         field->installEventFilter(this);
     for (QLineEdit* field : {concrs, combn, txtComPort})
@@ -144,7 +144,7 @@ void frmConfig::LoadSettings()
     cmbname->setText(values.combineName);
     txtComPort->setText(values.comPort);
     fillDeviceList(values.comDevice);
-    txtDatabaseServer->setText(m_context.settings.read(kDatabaseServerKey, QString()).trimmed());
+    txtDatabaseServer->setText(m_context.settings.read(config_keys::DatabaseServer, QString()).trimmed());
     cboComDevice->lineEdit()->setPlaceholderText(
         m_context.portOverride.isEmpty() ? QStringLiteral("use the Com Port number")
                                          : QStringLiteral("%1 for this run").arg(m_context.portOverride));
@@ -163,10 +163,7 @@ void frmConfig::SaveSettings()
         m_context.portOverride.clear();
     m_context.setMainTitle(::SaveSettings(m_context.settings, m_context.dialogs, values));
     m_context.config = values;
-    // Written only when changed: a store without the key keeps the file.
-    const QString server = txtDatabaseServer->text().trimmed();
-    if (server != m_context.settings.read(kDatabaseServerKey, QString()).trimmed())
-        m_context.settings.write(kDatabaseServerKey, server);
+    SaveDatabaseServer(m_context.settings, m_context.dialogs, txtDatabaseServer->text());
 }
 
 void frmConfig::saveClicked()

@@ -317,10 +317,20 @@ TEST(DatabaseMessages, UnavailableTextsAreExact)
               head + "Reason unknown ! Error # 3356\r\nCall Halvard Electronics to report this error" + tail);
 
     ScriptedDialogs dialogs;
-    ShowDatabaseError(dialogs, 3031, {});
+    ShowDatabaseError(dialogs, DbResult::failure(DbError::NotOurDatabase, QStringLiteral("no")),
+                      QStringLiteral("/home/ann/corvexdata.db"));
     ASSERT_EQ(dialogs.log().size(), 1u);
     EXPECT_EQ(dialogs.log()[0].box.title, QStringLiteral(" CORVEX Database Unavailable"));
     EXPECT_EQ(dialogs.log()[0].box.icon, Dialogs::Icon::Critical);
+    EXPECT_EQ(dialogs.log()[0].box.text, DatabaseErrorText(3031, QStringLiteral("/home/ann")));
+
+    // A server is named, without its password, with the reason it gave.
+    EXPECT_EQ(DatabaseErrorText(
+                  DbResult::failure(DbError::NotOurDatabase, QStringLiteral("The server refused the login.")),
+                  QStringLiteral("postgresql://ann:secret@club.example:5432/corvex")),
+              "The database server 'postgresql://ann@club.example:5432/corvex' is not accessable!\r\n\r\n"
+              "The server refused the login.\r\n" +
+                  tail);
 }
 
 TEST(DatabaseMessages, GeneralReportCountsPerWindow)

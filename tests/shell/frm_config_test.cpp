@@ -6,6 +6,7 @@
 
 #include <QApplication>
 #include <QComboBox>
+#include <QFile>
 #include <QKeyEvent>
 #include <QLineEdit>
 #include <QPushButton>
@@ -139,6 +140,37 @@ TEST_F(FrmConfigTest, SaveClosesAnOpenPortAndAppliesTheNewDevice)
     EXPECT_EQ(context->port.portNumber(), 4);
     EXPECT_EQ(stored("ComDevice"), second.devicePath());
     EXPECT_EQ(stored("ComPorts"), "4");
+}
+
+TEST_F(FrmConfigTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
+{
+    auto* server = findChildOrFail<QLineEdit>(config, "txtDatabaseServer");
+    ASSERT_TRUE(server);
+    EXPECT_EQ(server->text(), "");
+    EXPECT_EQ(server->placeholderText(), "the database file on this PC");
+
+    server->setText("  postgresql://corvex@db.club:5432/corvex ");
+    findChildOrFail<QPushButton>(config, "save_config")->click();
+    EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex@db.club:5432/corvex");
+
+    const QString file = context->settings.fileName();
+    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
+    config->show();
+    server->setText("postgresql://corvex:secret@db.club/corvex");
+    config->close();
+    EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex:secret@db.club/corvex");
+    EXPECT_FALSE(QFile::permissions(file) & others);
+    // Later saves write the file anew; it stays private.
+    config->show();
+    findChildOrFail<QLineEdit>(config, "concrs")->setText("77");
+    config->close();
+    EXPECT_EQ(stored("Concourse"), "7700");
+    EXPECT_FALSE(QFile::permissions(file) & others);
+
+    frmConfig reopened(*context);
+    EXPECT_EQ(findChildOrFail<QLineEdit>(&reopened, "txtDatabaseServer")->text(),
+              "postgresql://corvex:secret@db.club/corvex");
+    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 }
 
 TEST_F(FrmConfigTest, ClosingWithAnInvalidPortNumberWarnsAndKeepsTheOldTitle)
