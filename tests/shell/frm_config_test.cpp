@@ -171,6 +171,13 @@ TEST_F(FrmConfigTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
     EXPECT_EQ(findChildOrFail<QLineEdit>(&reopened, "txtDatabaseServer")->text(),
               "postgresql://corvex:secret@db.club/corvex");
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
+
+    // A path or a mistyped address would be opened as a file at the next start: refused, the old one kept.
+    config->show();
+    server->setText("postgres//db.club/corvex");
+    config->close();
+    EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex:secret@db.club/corvex");
+    EXPECT_EQ(dialogs.texts(), QStringList{InvalidDatabaseServerMessage("postgres//db.club/corvex")});
 }
 
 TEST_F(FrmConfigTest, ClosingWithAnInvalidPortNumberWarnsAndKeepsTheOldTitle)
