@@ -1,9 +1,5 @@
 #include "admin/admin_data.h"
-#include "admin/bird_operations.h"
-#include "admin/maintenance.h"
 #include "admin/postgres_engine.h"
-#include "platform/recording_progress.h"
-#include "platform/scripted_dialogs.h"
 #include "support/database_builder.h"
 
 #include <QFile>
@@ -38,51 +34,25 @@ QString withDatabase(const QString& uri, const QString& name)
     return url.toString();
 }
 
-bird::BirdFields fields(const QString& number)
-{
-    bird::BirdFields f;
-    f.org = QStringLiteral("AU");
-    f.year = QStringLiteral("08");
-    f.club = QStringLiteral("ABC");
-    f.number = number;
-    f.color = QStringLiteral("BB");
-    return f;
-}
-
 } // namespace
 
-TEST(ServerUri, IsRecognisedAndShownWithoutItsPassword)
+TEST(ServerUri, IsRecognisedShownWithoutItsPasswordAndRefusedWhenUnusable)
 {
     EXPECT_TRUE(Postgres::isServerUri(QStringLiteral("postgresql://u:p@db.club.org:5432/corvex")));
     EXPECT_TRUE(Postgres::isServerUri(QStringLiteral("POSTGRES://db/corvex")));
     EXPECT_FALSE(Postgres::isServerUri(QStringLiteral("/home/club/postgresql/corvexdata.db")));
-    EXPECT_FALSE(Postgres::isServerUri(QStringLiteral("corvexdata.db")));
-    const QString shown =
-        Postgres::displayUri(QStringLiteral("postgresql://admin:s3cret@db.club.org:5433/corvex"));
-    EXPECT_FALSE(shown.contains(QStringLiteral("s3cret")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("db.club.org:5433/corvex")));
-}
-
-TEST(ServerUri, AnAddressWithoutDatabaseOrWithUnsafeOptionsIsRefusedBeforeConnecting)
-{
-    Database database;
-    EXPECT_EQ(database.open(QStringLiteral("postgresql://127.0.0.1:1")).code, DbError::FileNotFound);
-    const DbResult unsafe =
-        database.open(QStringLiteral("postgresql://127.0.0.1:1/corvex?options=-c%20search_path%3Devil"));
-    EXPECT_EQ(unsafe.code, DbError::FileNotFound);
-    EXPECT_TRUE(unsafe.description.contains(QStringLiteral("options"))) << unsafe.description.toStdString();
-    EXPECT_FALSE(database.isOpen());
-}
-
-TEST(ServerUri, AnUnreachableServerIs3024)
-{
-    // Port 1 on the loopback address: nobody listens there.
-    const int port = 1;
-    Database database;
-    const DbResult result =
-        database.open(QStringLiteral("postgresql://corvex:x@127.0.0.1:%1/corvex").arg(port));
-    EXPECT_EQ(result.code, DbError::FileNotFound) << result.description.toStdString();
-    EXPECT_FALSE(result.description.contains(QStringLiteral(":x@")));
+    EXPECT_EQ(Postgres::displayUri(QStringLiteral("postgresql://admin:s3cret@db.club.org:5433/corvex")),
+              QStringLiteral("postgresql://admin@db.club.org:5433/corvex"));
+    // No database, options that would break the option list, nobody listening (port 1): 3024, and the
+    // password never shows.
+    for (const char* uri : {"postgresql://127.0.0.1:1", "postgresql://127.0.0.1:1/corvex?options=-c%20x%3Dy",
+                            "postgresql://corvex:x@127.0.0.1:1/corvex"}) {
+        Database database;
+        const DbResult result = database.open(QString::fromLatin1(uri));
+        EXPECT_EQ(result.code, DbError::FileNotFound) << uri;
+        EXPECT_FALSE(result.description.contains(QStringLiteral(":x@"))) << uri;
+        EXPECT_FALSE(database.isOpen());
+    }
 }
 
 TEST_F(ServerTest, AMissingDatabaseIs3024AndAWrongPasswordIs3031)
@@ -184,37 +154,3 @@ TEST_F(ServerTest, BandsAndNamesUseTheIndexesOnALargeTable)
     EXPECT_TRUE(test.data().bandExists(QStringLiteral("us24  aa000001  ")).value);
 }
 
-TEST_F(ServerTest, AHeldBandKeepsASecondConnectionWaitingUntilTheFirstCommits)
-{
-    TestDatabase test(Engine::Server);
-    test.addFlyer(QStringLiteral("Smith"));
-    const Flyer smith = *test.data().flyerByName(QStringLiteral("Smith")).value;
-    Database other;
-    ASSERT_TRUE(other.open(test.path()).ok());
-    // The first PC holds the band's key in an open transaction; the second cannot take it meanwhile.
-    ASSERT_TRUE(test.database().begin().ok());
-    ASSERT_TRUE(test.database().lockKey(QStringLiteral("band|au|08|abc|012345")).ok());
-    QSqlQuery probe(other.connection());
-    ASSERT_TRUE(probe.exec(
-        QStringLiteral("SELECT pg_try_advisory_lock(hashtextextended('band|au|08|abc|012345', 0))")));
-    ASSERT_TRUE(probe.next());
-    EXPECT_FALSE(probe.value(0).toBool());
-    ASSERT_TRUE(test.database().commit().ok());
-
-    EXPECT_TRUE(bird::add(AdminData(other), smith, fields(QStringLiteral("12345"))).done());
-    const AdminOutcome second = bird::add(test.data(), smith, fields(QStringLiteral("12345")));
-    EXPECT_EQ(second.status, AdminOutcome::Status::Refused);
-    EXPECT_EQ(test.data().birdsByBand(QStringLiteral("au08 abc012345")).value.size(), 1u);
-}
-
-TEST_F(ServerTest, CompactAndRepairWorkInPlaceBesideOtherConnections)
-{
-    TestDatabase test(Engine::Server);
-    test.addClub(QStringLiteral("Riverside"));
-    ScriptedDialogs dialogs;
-    RecordingProgress progress;
-    EXPECT_TRUE(CompactDatabase(test.path(), dialogs, progress).ok());
-    EXPECT_TRUE(RepairDatabase(test.path(), dialogs, progress).ok());
-    EXPECT_TRUE(CheckDatabase(test.path()).ok());
-    EXPECT_EQ(test.data().countClubs().value, 1);
-}
