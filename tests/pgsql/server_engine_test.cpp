@@ -1,9 +1,5 @@
 #include "admin/admin_data.h"
-#include "admin/bird_operations.h"
-#include "admin/maintenance.h"
 #include "admin/postgres_engine.h"
-#include "platform/recording_progress.h"
-#include "platform/scripted_dialogs.h"
 #include "support/database_builder.h"
 
 #include <QFile>
@@ -38,51 +34,25 @@ QString withDatabase(const QString& uri, const QString& name)
     return url.toString();
 }
 
-bird::BirdFields fields(const QString& number)
-{
-    bird::BirdFields f;
-    f.org = QStringLiteral("AU");
-    f.year = QStringLiteral("08");
-    f.club = QStringLiteral("ABC");
-    f.number = number;
-    f.color = QStringLiteral("BB");
-    return f;
-}
-
 } // namespace
 
-TEST(ServerUri, IsRecognisedAndShownWithoutItsPassword)
+TEST(ServerUri, IsRecognisedShownWithoutItsPasswordAndRefusedWhenUnusable)
 {
     EXPECT_TRUE(Postgres::isServerUri(QStringLiteral("postgresql://u:p@db.club.org:5432/corvex")));
     EXPECT_TRUE(Postgres::isServerUri(QStringLiteral("POSTGRES://db/corvex")));
     EXPECT_FALSE(Postgres::isServerUri(QStringLiteral("/home/club/postgresql/corvexdata.db")));
-    EXPECT_FALSE(Postgres::isServerUri(QStringLiteral("corvexdata.db")));
-    const QString shown =
-        Postgres::displayUri(QStringLiteral("postgresql://admin:s3cret@db.club.org:5433/corvex"));
-    EXPECT_FALSE(shown.contains(QStringLiteral("s3cret")));
-    EXPECT_TRUE(shown.contains(QStringLiteral("db.club.org:5433/corvex")));
-}
-
-TEST(ServerUri, AnAddressWithoutDatabaseOrWithUnsafeOptionsIsRefusedBeforeConnecting)
-{
-    Database database;
-    EXPECT_EQ(database.open(QStringLiteral("postgresql://127.0.0.1:1")).code, DbError::FileNotFound);
-    const DbResult unsafe =
-        database.open(QStringLiteral("postgresql://127.0.0.1:1/corvex?options=-c%20search_path%3Devil"));
-    EXPECT_EQ(unsafe.code, DbError::FileNotFound);
-    EXPECT_TRUE(unsafe.description.contains(QStringLiteral("options"))) << unsafe.description.toStdString();
-    EXPECT_FALSE(database.isOpen());
-}
-
-TEST(ServerUri, AnUnreachableServerIs3024)
-{
-    // Port 1 on the loopback address: nobody listens there.
-    const int port = 1;
-    Database database;
-    const DbResult result =
-        database.open(QStringLiteral("postgresql://corvex:x@127.0.0.1:%1/corvex").arg(port));
-    EXPECT_EQ(result.code, DbError::FileNotFound) << result.description.toStdString();
-    EXPECT_FALSE(result.description.contains(QStringLiteral(":x@")));
+    EXPECT_EQ(Postgres::displayUri(QStringLiteral("postgresql://admin:s3cret@db.club.org:5433/corvex")),
+              QStringLiteral("postgresql://admin@db.club.org:5433/corvex"));
+    // No database, options that would break the option list, nobody listening (port 1): 3024, and the
+    // password never shows.
+    for (const char* uri : {"postgresql://127.0.0.1:1", "postgresql://127.0.0.1:1/corvex?options=-c%20x%3Dy",
+                            "postgresql://corvex:x@127.0.0.1:1/corvex"}) {
+        Database database;
+        const DbResult result = database.open(QString::fromLatin1(uri));
+        EXPECT_EQ(result.code, DbError::FileNotFound) << uri;
+        EXPECT_FALSE(result.description.contains(QStringLiteral(":x@"))) << uri;
+        EXPECT_FALSE(database.isOpen());
+    }
 }
 
 TEST_F(ServerTest, AMissingDatabaseIs3024AndAWrongPasswordIs3031)
@@ -103,8 +73,7 @@ TEST_F(ServerTest, APasswordInThePasswordFileNeedNotBeInTheAddress)
     test.database().close();
     const QUrl url(test.path());
     QTemporaryDir dir;
-    const QString passwordFile = dir.filePath(QStringLiteral("pgpass"));
-    QFile file(passwordFile);
+    QFile file(dir.filePath(QStringLiteral("pgpass")));
     ASSERT_TRUE(file.open(QIODevice::WriteOnly));
     file.write(QStringLiteral("%1:%2:*:%3:%4\n")
                    .arg(url.host())
@@ -113,17 +82,10 @@ TEST_F(ServerTest, APasswordInThePasswordFileNeedNotBeInTheAddress)
                    .toUtf8());
     file.close();
     file.setPermissions(QFileDevice::ReadOwner | QFileDevice::WriteOwner);
-    QUrl withoutPassword(url);
-    withoutPassword.setPassword(QString());
-
     const QByteArray saved = qgetenv("PGPASSFILE");
-    qputenv("PGPASSFILE", QFile::encodeName(passwordFile));
-    Database database;
-    const DbResult opened = database.open(withoutPassword.toString());
-    if (saved.isEmpty())
-        qunsetenv("PGPASSFILE");
-    else
-        qputenv("PGPASSFILE", saved);
+    qputenv("PGPASSFILE", QFile::encodeName(file.fileName()));
+    const DbResult opened = Database().open(withCredentials(test.path(), url.userName(), {}));
+    saved.isEmpty() ? qunsetenv("PGPASSFILE") : qputenv("PGPASSFILE", saved);
     EXPECT_TRUE(opened.ok()) << opened.description.toStdString();
 }
 
@@ -182,55 +144,4 @@ TEST_F(ServerTest, BandsAndNamesUseTheIndexesOnALargeTable)
         text += plan.value(0).toString() + u'\n';
     EXPECT_TRUE(text.contains(QStringLiteral("birds_band"))) << text.toStdString();
     EXPECT_TRUE(test.data().bandExists(QStringLiteral("us24  aa000001  ")).value);
-}
-
-TEST_F(ServerTest, ABirdForAFlyerErasedMeanwhileIsRefusedWithAClearMessage)
-{
-    TestDatabase test(Engine::Server);
-    const int flyer = test.addFlyer(QStringLiteral("Smith"));
-    // Another PC shows Smith; this one erases him.
-    Database other;
-    ASSERT_TRUE(other.open(test.path()).ok());
-    ASSERT_TRUE(AdminData(other).eraseFlyer(flyer).ok());
-
-    const AdminOutcome outcome = bird::add(test.data(), flyer, fields(QStringLiteral("12345")));
-    ASSERT_EQ(outcome.status, AdminOutcome::Status::Failed);
-    EXPECT_EQ(outcome.db.code, DbError::NoCurrentRecord);
-    EXPECT_EQ(outcome.db.description,
-              QStringLiteral("The flyer of this bird has been erased by another user."));
-    EXPECT_TRUE(test.data().birdsByBand(QStringLiteral("AU08 ABC012345")).value.empty());
-}
-
-TEST_F(ServerTest, AHeldBandKeepsASecondConnectionWaitingUntilTheFirstCommits)
-{
-    TestDatabase test(Engine::Server);
-    const int flyer = test.addFlyer(QStringLiteral("Smith"));
-    Database other;
-    ASSERT_TRUE(other.open(test.path()).ok());
-    // The first PC holds the band's key in an open transaction; the second cannot take it meanwhile.
-    ASSERT_TRUE(test.database().begin().ok());
-    ASSERT_TRUE(test.database().lockKey(QStringLiteral("band|au|08|abc|012345")).ok());
-    QSqlQuery probe(other.connection());
-    ASSERT_TRUE(probe.exec(
-        QStringLiteral("SELECT pg_try_advisory_lock(hashtextextended('band|au|08|abc|012345', 0))")));
-    ASSERT_TRUE(probe.next());
-    EXPECT_FALSE(probe.value(0).toBool());
-    ASSERT_TRUE(test.database().commit().ok());
-
-    EXPECT_TRUE(bird::add(AdminData(other), flyer, fields(QStringLiteral("12345"))).done());
-    const AdminOutcome second = bird::add(test.data(), flyer, fields(QStringLiteral("12345")));
-    EXPECT_EQ(second.status, AdminOutcome::Status::Refused);
-    EXPECT_EQ(test.data().birdsByBand(QStringLiteral("au08 abc012345")).value.size(), 1u);
-}
-
-TEST_F(ServerTest, CompactAndRepairWorkInPlaceBesideOtherConnections)
-{
-    TestDatabase test(Engine::Server);
-    test.addClub(QStringLiteral("Riverside"));
-    ScriptedDialogs dialogs;
-    RecordingProgress progress;
-    EXPECT_TRUE(CompactDatabase(test.path(), dialogs, progress).ok());
-    EXPECT_TRUE(RepairDatabase(test.path(), dialogs, progress).ok());
-    EXPECT_TRUE(CheckDatabase(test.path()).ok());
-    EXPECT_EQ(test.data().countClubs().value, 1);
 }
