@@ -1,7 +1,7 @@
 #include "admin/admin_data.h"
-#include "admin/database_messages.h"
-#include "platform/scripted_dialogs.h"
+#include "database/database_messages.h"
 #include "support/database_builder.h"
+#include "testing/scripted_dialogs.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
@@ -291,7 +291,7 @@ TEST(DatabaseMessages, UnavailableTextsAreExact)
         {3356, "Database already open!\r\nPlease close all data entry forms and try again.\r\n"},
         {3000, "Reason unknown ! Error # 3000\r\nCall Halvard Electronics to report this error"}};
     for (const auto& [code, reason] : cases)
-        EXPECT_EQ(DatabaseErrorText(code, QStringLiteral("/home/ann/.local/share/Corvex")),
+        EXPECT_EQ(databaseErrorText(code, QStringLiteral("/home/ann/.local/share/Corvex")),
                   head + reason + tail);
 
     ScriptedDialogs dialogs;
@@ -300,10 +300,10 @@ TEST(DatabaseMessages, UnavailableTextsAreExact)
     ASSERT_EQ(dialogs.log().size(), 1u);
     EXPECT_EQ(dialogs.log()[0].box.title, QStringLiteral(" CORVEX Database Unavailable"));
     EXPECT_EQ(dialogs.log()[0].box.icon, Dialogs::Icon::Critical);
-    EXPECT_EQ(dialogs.log()[0].box.text, DatabaseErrorText(3031, QStringLiteral("/home/ann")));
+    EXPECT_EQ(dialogs.log()[0].box.text, databaseErrorText(3031, QStringLiteral("/home/ann")));
 
     // A server is named, without its password, with the reason it gave.
-    EXPECT_EQ(DatabaseErrorText(
+    EXPECT_EQ(databaseErrorText(
                   DbResult::failure(DbError::NotOurDatabase, QStringLiteral("The server refused the login.")),
                   QStringLiteral("postgresql://ann:secret@club.example:5432/corvex")),
               "The database server 'postgresql://ann@club.example:5432/corvex' is not accessable!\r\n\r\n"

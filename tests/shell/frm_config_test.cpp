@@ -159,7 +159,7 @@ TEST_F(FrmConfigTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
     server->setText("postgres//db.club/corvex");
     config->close();
     EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex:secret@db.club/corvex");
-    EXPECT_EQ(dialogs.texts(), QStringList{InvalidDatabaseServerMessage("postgres//db.club/corvex")});
+    EXPECT_EQ(dialogs.texts(), QStringList{invalidDatabaseServerMessage("postgres//db.club/corvex")});
 }
 
 } // namespace
