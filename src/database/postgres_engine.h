@@ -4,34 +4,47 @@
 // ("postgresql://user:password@host:port/database") instead of a file path. The tables, the query
 // functions and the error numbers are the same as with the file.
 
-#include "database/database.h"
-
-class QSqlDatabase;
+#include "database/engine.h"
 
 namespace Postgres {
-
 // True for "postgresql://..." and "postgres://...".
 bool isServerUri(const QString& location);
 // The URI without its password, for messages.
 QString displayUri(const QString& uri);
-
-// Opens the connection called name. An empty database gets the schema when createIfEmpty; otherwise it
-// is 3031, like a server database holding someone else's tables. 3024: server unreachable or database
-// missing; 3031 also for a refused login; 3051: the user may not write the tables.
-DbResult open(const QString& uri, const QString& name, bool createIfEmpty);
-
-// Maps a server error (SQLSTATE in the native code) onto the program's numbers.
-DbResult fromSqlError(const QSqlError& error);
-
-// Serialises, until the transaction ends, every connection taking the same key (needs an open transaction).
-DbResult lockKey(const QSqlDatabase& db, const QString& key);
-
-// After rows were stored with their IDs, the counters continue after the largest (the file's follow its
-// largest key by themselves).
-DbResult continueCounters(const QSqlDatabase& db);
-
-// Upkeep that the server does instead of the file copy: statistics and space, and the indexes rebuilt.
-DbResult compact(const QSqlDatabase& db);
-DbResult reindex(const QSqlDatabase& db);
-
 } // namespace Postgres
+
+class PostgresEngine final : public DatabaseEngine {
+public:
+    bool isServer() const override { return true; }
+    QString displayName(const QString& location) const override { return Postgres::displayUri(location); }
+    QString locationKey(const QString& location) const override { return location; }
+    bool mayHoldData(const QString&) const override { return true; }
+
+    // An empty database gets the schema when createIfMissing; otherwise it is 3031, like a server
+    // database holding someone else's tables. 3024: server unreachable or database missing; 3031 also for
+    // a refused login; 3051: the user may not write the tables.
+    DbResult open(const QString& location, const QString& name, bool createIfMissing) const override;
+    DbResult openUnregistered(const QString& location, const QString& name, DatabaseDetail::Hold hold,
+                              bool damagedOk) const override;
+    // The SQLSTATE in the native code decides.
+    DbResult mapError(const QSqlError& error) const override;
+
+    QString counterKey() const override { return QStringLiteral("serial PRIMARY KEY"); }
+    QString textType() const override { return QStringLiteral("text COLLATE \"C\""); }
+    QString rowIdColumn() const override;
+
+    DbResult begin(const QSqlDatabase& db, bool writing) const override;
+    bool statementNeedsTransaction() const override { return false; }
+    DbResult step(const QSqlDatabase& db, const std::function<DbResult()>& statement,
+                  bool& transactionLost) const override;
+    DbResult admitOrphanBirds(const QSqlDatabase& db) const override;
+    DbResult commit(const QSqlDatabase& db, bool admitted) const override;
+    DbResult lockKey(const QSqlDatabase& db, const QString& key) const override;
+
+    DbResult continueCounters(const QSqlDatabase& db) const override;
+    // Statistics and space.
+    DbResult compactInPlace(const QSqlDatabase& db) const override;
+    DbResult reindex(const QSqlDatabase& db) const override;
+};
+
+const DatabaseEngine& postgresEngine();

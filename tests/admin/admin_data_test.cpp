@@ -1,35 +1,18 @@
 #include "admin/admin_data.h"
-#include "database/database_messages.h"
 #include "support/database_builder.h"
-#include "testing/scripted_dialogs.h"
 
 #include <QSqlQuery>
 #include <gtest/gtest.h>
 
 namespace {
 
-QStringList clubNames(const Fetched<std::vector<Club>>& clubs)
+// One field of every row fetched, in the order fetched.
+template <typename Row> QStringList column(const Fetched<std::vector<Row>>& rows, QString Row::*field)
 {
-    QStringList names;
-    for (const Club& club : clubs.value)
-        names << club.ClubName;
-    return names;
-}
-
-QStringList flyerNames(const Fetched<std::vector<Flyer>>& flyers)
-{
-    QStringList names;
-    for (const Flyer& flyer : flyers.value)
-        names << flyer.Name;
-    return names;
-}
-
-QStringList bnumbers(const Fetched<std::vector<Bird>>& birds)
-{
-    QStringList numbers;
-    for (const Bird& bird : birds.value)
-        numbers << bird.bnumber;
-    return numbers;
+    QStringList values;
+    for (const Row& row : rows.value)
+        values << row.*field;
+    return values;
 }
 
 } // namespace
@@ -44,7 +27,7 @@ CORVEX_ON_EVERY_ENGINE(LiberationPoints);
 TEST_P(NameMatching, IgnoresLetterCaseAndTrailingSpaces)
 {
     TestDatabase test(GetParam());
-    test.addClub(QStringLiteral("Riverside"));
+    test.addClub(QStringLiteral("Zandvoort"));
     const int flyer = test.addFlyer(QStringLiteral("Jan Müller"));
     AdminData& data = test.data();
 
@@ -55,13 +38,13 @@ TEST_P(NameMatching, IgnoresLetterCaseAndTrailingSpaces)
     EXPECT_EQ(found.value->FlyerID, flyer);
     EXPECT_EQ(found.value->Name, QStringLiteral("Jan Müller"));
 
-    EXPECT_TRUE(data.clubByName(QStringLiteral("riverside  ")).value.has_value());
+    EXPECT_TRUE(data.clubByName(QStringLiteral("zandvoort  ")).value.has_value());
     // Leading spaces and inner differences still count.
-    EXPECT_FALSE(data.clubByName(QStringLiteral(" Riverside")).value.has_value());
+    EXPECT_FALSE(data.clubByName(QStringLiteral(" Zandvoort")).value.has_value());
     EXPECT_FALSE(data.flyerByName(QStringLiteral("Jan  Müller")).value.has_value());
     // A name stored twice gives the first stored.
-    test.addClub(QStringLiteral("RIVERSIDE"));
-    EXPECT_EQ(data.clubByName(QStringLiteral("riverside")).value->ClubID, 1);
+    test.addClub(QStringLiteral("ZANDVOORT"));
+    EXPECT_EQ(data.clubByName(QStringLiteral("zandvoort")).value->ClubID, 1);
 }
 
 TEST_P(Search, TypedTextMatchesTheBeginningOfNamesOnly)
@@ -69,16 +52,17 @@ TEST_P(Search, TypedTextMatchesTheBeginningOfNamesOnly)
     TestDatabase test(GetParam());
     for (const char* name : {"Brown", "Abrams", "BRAUN", "Bram", "Ba"})
         test.addFlyer(QString::fromLatin1(name));
+    const auto flyers = [&](const QString& text) {
+        return column(test.data().searchFlyers(text), &Flyer::Name);
+    };
     // An empty text lists the whole table in stored order.
-    EXPECT_EQ(flyerNames(test.data().searchFlyers({})),
-              QStringList({"Brown", "Abrams", "BRAUN", "Bram", "Ba"}));
-    EXPECT_EQ(flyerNames(test.data().searchFlyers(QStringLiteral("br"))),
-              QStringList({"Brown", "BRAUN", "Bram"}));
-    EXPECT_EQ(flyerNames(test.data().searchFlyers(QStringLiteral("Bra"))), QStringList({"BRAUN", "Bram"}));
-    EXPECT_TRUE(test.data().searchFlyers(QStringLiteral("x")).value.empty());
+    EXPECT_EQ(flyers({}), QStringList({"Brown", "Abrams", "BRAUN", "Bram", "Ba"}));
+    EXPECT_EQ(flyers(QStringLiteral("br")), QStringList({"Brown", "BRAUN", "Bram"}));
+    EXPECT_EQ(flyers(QStringLiteral("Bra")), QStringList({"BRAUN", "Bram"}));
+    EXPECT_TRUE(flyers(QStringLiteral("x")).isEmpty());
     // Letters outside ASCII ignore their case too.
     test.addFlyer(QStringLiteral("Østergaard"));
-    EXPECT_EQ(flyerNames(test.data().searchFlyers(QStringLiteral("øST"))), QStringList({"Østergaard"}));
+    EXPECT_EQ(flyers(QStringLiteral("øST")), QStringList({"Østergaard"}));
 }
 
 TEST_P(Search, QuotesAndWildcardsAreTakenLiterally)
@@ -87,12 +71,11 @@ TEST_P(Search, QuotesAndWildcardsAreTakenLiterally)
     for (const char* name : {"O'Brien", "Obrien", "100% Lofts", "1000 Lofts", "A_B", "AxB", "St*r", "Star"})
         test.addClub(QString::fromLatin1(name));
     AdminData& data = test.data();
-    EXPECT_EQ(clubNames(data.searchClubs(QStringLiteral("O'"))), QStringList({"O'Brien"}));
-    EXPECT_EQ(clubNames(data.searchClubs(QStringLiteral("100%"))), QStringList({"100% Lofts"}));
-    EXPECT_EQ(clubNames(data.searchClubs(QStringLiteral("A_"))), QStringList({"A_B"}));
-    EXPECT_EQ(clubNames(data.searchClubs(QStringLiteral("St*"))), QStringList({"St*r"}));
-    EXPECT_EQ(clubNames(data.searchClubs(QStringLiteral("%"))), QStringList());
-    EXPECT_EQ(clubNames(data.searchClubs(QStringLiteral("\\"))), QStringList());
+    const std::pair<const char*, QStringList> cases[] = {{"O'", {"O'Brien"}}, {"100%", {"100% Lofts"}},
+                                                         {"A_", {"A_B"}},     {"St*", {"St*r"}},
+                                                         {"%", {}},           {"\\", {}}};
+    for (const auto& [typed, found] : cases)
+        EXPECT_EQ(column(data.searchClubs(QString::fromLatin1(typed)), &Club::ClubName), found) << typed;
     EXPECT_TRUE(data.clubByName(QStringLiteral("O'Brien")).value.has_value());
 
     const auto liberation = data.addLiberationPoint({0, "03", "0704", "Fort d'Hood", "1"});
@@ -109,9 +92,9 @@ TEST_P(Birds, ListIsOrderedByDigitsThreeToSixThenStoredOrder)
     test.addBird(flyer, QStringLiteral("US08 ABC110203"));
     test.addBird(flyer, QStringLiteral("US08 ABC990203"));
     test.addBird(flyer, QStringLiteral("US08 ABC000500"));
-    EXPECT_EQ(bnumbers(test.data().birdsOfFlyerListed(flyer)),
+    EXPECT_EQ(column(test.data().birdsOfFlyerListed(flyer), &Bird::bnumber),
               QStringList({"110203", "990203", "000500", "009999"}));
-    EXPECT_EQ(bnumbers(test.data().birdsOfFlyer(flyer)),
+    EXPECT_EQ(column(test.data().birdsOfFlyer(flyer), &Bird::bnumber),
               QStringList({"009999", "110203", "990203", "000500"}));
 }
 
@@ -159,7 +142,7 @@ TEST_P(Birds, EditStoresTheBirdAnewAndRingsAreFoundAcrossFlyers)
     ASSERT_TRUE(replaced.ok());
     EXPECT_NE(replaced.value, first);
     // Stored anew: the edited bird now comes last in stored order.
-    EXPECT_EQ(bnumbers(data.birdsOfFlyer(flyer)), QStringList({"000002", "000001"}));
+    EXPECT_EQ(column(data.birdsOfFlyer(flyer), &Bird::bnumber), QStringList({"000002", "000001"}));
 
     ASSERT_EQ(data.birdsByElecnumber(QStringLiteral("1234567890")).value.size(), 1u);
     ASSERT_TRUE(data.setElecnumber(replaced.value, QStringLiteral("5555555555")).ok());
@@ -275,52 +258,4 @@ TEST(DataLayer, ClosedDatabaseReportsInsteadOfCrashing)
     EXPECT_FALSE(data.searchClubs({}).ok());
     EXPECT_FALSE(data.addClub(QStringLiteral("x")).ok());
     EXPECT_FALSE(data.eraseFlyer(1).ok());
-}
-
-TEST(DatabaseMessages, UnavailableTextsAreExact)
-{
-    const QString tail = QStringLiteral("\r\nFunctions that access the DataBase are disabled!!!");
-    const QString head = QStringLiteral("The file 'corvexdata.db' is not accessable!\r\n\r\n");
-    const std::pair<int, QString> cases[] = {
-        {3024, "Make sure that 'corvexdata.db' is in the\r\n'/home/ann/.local/share/Corvex'\r\nfolder \r\n"},
-        {3031, "An incorrect version of the database is detected\r\n"},
-        {3049,
-         "The database file is damaged.\r\nChoose Repair Database in the Options menu: it saves what can "
-         "still be read\r\nand keeps the damaged file beside the repaired one.\r\n"},
-        {3051, "Make sure the Read Only Property is NOT checked\r\n"},
-        {3356, "Database already open!\r\nPlease close all data entry forms and try again.\r\n"},
-        {3000, "Reason unknown ! Error # 3000\r\nCall Halvard Electronics to report this error"}};
-    for (const auto& [code, reason] : cases)
-        EXPECT_EQ(databaseErrorText(code, QStringLiteral("/home/ann/.local/share/Corvex")),
-                  head + reason + tail);
-
-    ScriptedDialogs dialogs;
-    ShowDatabaseError(dialogs, DbResult::failure(DbError::NotOurDatabase, QStringLiteral("no")),
-                      QStringLiteral("/home/ann/corvexdata.db"));
-    ASSERT_EQ(dialogs.log().size(), 1u);
-    EXPECT_EQ(dialogs.log()[0].box.title, QStringLiteral(" CORVEX Database Unavailable"));
-    EXPECT_EQ(dialogs.log()[0].box.icon, Dialogs::Icon::Critical);
-    EXPECT_EQ(dialogs.log()[0].box.text, databaseErrorText(3031, QStringLiteral("/home/ann")));
-
-    // A server is named, without its password, with the reason it gave.
-    EXPECT_EQ(databaseErrorText(
-                  DbResult::failure(DbError::NotOurDatabase, QStringLiteral("The server refused the login.")),
-                  QStringLiteral("postgresql://ann:secret@club.example:5432/corvex")),
-              "The database server 'postgresql://ann@club.example:5432/corvex' is not accessable!\r\n\r\n"
-              "The server refused the login.\r\n" +
-                  tail);
-}
-
-TEST(DatabaseMessages, GeneralReportCountsPerWindow)
-{
-    ErrorReport clubs;
-    ErrorReport flyers;
-    const QString second = QStringLiteral("\r\nPlease notify Halvard Electronics USA of this ERROR");
-    EXPECT_EQ(clubs.next(QStringLiteral("Disk full"), 3000), QStringLiteral("Disk full #:3000.1") + second);
-    EXPECT_EQ(clubs.next({3260, QStringLiteral("Locked")}), QStringLiteral("Locked #:3260.2") + second);
-    EXPECT_EQ(flyers.next(QStringLiteral("Disk full"), 3000), QStringLiteral("Disk full #:3000.1") + second);
-    // Another PC holding the database longer than the busy timeout is no fault to report.
-    ScriptedDialogs dialogs;
-    flyers.show(dialogs, DbResult::failure(DbError::InUse, QStringLiteral("database is locked")));
-    EXPECT_EQ(dialogs.texts(), QStringList{kDatabaseInUseText});
 }

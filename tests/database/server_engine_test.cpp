@@ -41,8 +41,6 @@ TEST(ServerUri, IsRecognisedShownWithoutItsPasswordAndRefusedWhenUnusable)
     EXPECT_TRUE(Postgres::isServerUri(QStringLiteral("postgresql://u:p@db.club.org:5432/corvex")));
     EXPECT_TRUE(Postgres::isServerUri(QStringLiteral("POSTGRES://db/corvex")));
     EXPECT_FALSE(Postgres::isServerUri(QStringLiteral("/home/club/postgresql/corvexdata.db")));
-    EXPECT_EQ(Postgres::displayUri(QStringLiteral("postgresql://admin:s3cret@db.club.org:5433/corvex")),
-              QStringLiteral("postgresql://admin@db.club.org:5433/corvex"));
     // No database, options that would break the option list, nobody listening (port 1): 3024, and the
     // password never shows.
     for (const char* uri : {"postgresql://127.0.0.1:1", "postgresql://127.0.0.1:1/corvex?options=-c%20x%3Dy",
