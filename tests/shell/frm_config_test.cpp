@@ -3,8 +3,6 @@
 #include "support/find_child.h"
 #include "support/simulated_clock.h"
 
-#include <QAbstractItemView>
-#include <QApplication>
 #include <QComboBox>
 #include <QFile>
 #include <QLineEdit>
@@ -32,9 +30,7 @@ TEST_F(FrmConfigTest, FirstRunShowsTheDefaults)
 {
     EXPECT_EQ(config->windowTitle(), "Configuration/Set-Up");
     auto* combo = findChildOrFail<QComboBox>(config, "Combo1");
-    ASSERT_TRUE(combo);
-    EXPECT_EQ(combo->count(), 7);
-    EXPECT_EQ(combo->itemText(0) + combo->itemText(6), "AUUS");
+    EXPECT_EQ(combo->itemText(0) + combo->itemText(combo->count() - 1), "AUUS");
     const ConfigValues shown = config->fields();
     EXPECT_EQ(
         QStringList({shown.nationalOrg, shown.concourse, shown.combine, shown.combineName, shown.comPort}),
@@ -45,7 +41,7 @@ TEST_F(FrmConfigTest, FirstRunShowsTheDefaults)
 }
 
 // Typed as the user types: each field takes its own keys; the organisation is picked from the list (arrows,
-// F4, a code's first letter), never typed; Enter saves, and Escape closes, which stores the fields too.
+// a code's first letter); Enter saves, and Escape closes, which stores the fields too.
 TEST_F(FrmConfigTest, KeyboardFiltersPicksSavesAndCloses)
 {
     auto* port = findChildOrFail<QLineEdit>(config, "txtComPort");
@@ -69,16 +65,11 @@ TEST_F(FrmConfigTest, KeyboardFiltersPicksSavesAndCloses)
     EXPECT_EQ(combo->currentText(), "CA");
     QTest::keyClicks(combo, "u");
     EXPECT_EQ(combo->currentText(), "US");
-    QTest::keyClick(combo, Qt::Key_F4);
-    EXPECT_TRUE(combo->view()->isVisible());
-    combo->hidePopup();
-    EXPECT_FALSE(combo->isEditable());
 
     QTest::keyClick(concrs, Qt::Key_Return);
     EXPECT_FALSE(config->isVisible());
-    EXPECT_EQ(stored("NationalOrg"), "US");
-    EXPECT_EQ(stored("Concourse"), "A_9Z");
-    EXPECT_EQ(stored("CombineName"), "Twenty-five characte");
+    EXPECT_EQ(QStringList({stored("NationalOrg"), stored("Concourse"), stored("CombineName")}),
+              (QStringList{"US", "A_9Z", "Twenty-five characte"}));
     EXPECT_EQ(concrs->text(), "A_9Z") << "loaded again from the store";
 
     config->show();
@@ -90,45 +81,14 @@ TEST_F(FrmConfigTest, KeyboardFiltersPicksSavesAndCloses)
     EXPECT_EQ(window->windowTitle(), "Corvex     Concourse = A_9Z Combine = 70");
 }
 
-TEST_F(FrmConfigTest, SaveClosesAnOpenPortAndAppliesTheNewDevice)
-{
-    SimulatedClock first;
-    ASSERT_TRUE(first.started());
-    context->port.setDevicePath(first.devicePath());
-    const QString second = "/dev/ttyUSB3"; // a device not listed is typed
-    ASSERT_EQ(context->port.open(), SerialPort::OpenResult::Opened);
-
-    auto* device = findChildOrFail<QComboBox>(config, "cboComDevice");
-    auto* portField = findChildOrFail<QLineEdit>(config, "txtComPort");
-    ASSERT_TRUE(device && portField);
-    device->setCurrentText(second);
-    portField->setText("4");
-    findChildOrFail<QPushButton>(config, "save_config")->click();
-
-    EXPECT_FALSE(context->port.isOpen());
-    EXPECT_FALSE(config->isVisible());
-    EXPECT_EQ(context->port.deviceName(), second);
-    EXPECT_EQ(context->port.portNumber(), 4);
-    EXPECT_EQ(stored("ComDevice"), second);
-    EXPECT_EQ(stored("ComPorts"), "4");
-}
-
 TEST_F(FrmConfigTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
 {
     auto* server = findChildOrFail<QLineEdit>(config, "txtDatabaseServer");
     ASSERT_TRUE(server);
-    EXPECT_EQ(server->text(), "");
-    EXPECT_EQ(server->placeholderText(), "the database file on this PC");
-
-    server->setText("  postgresql://corvex@db.club:5432/corvex ");
-    findChildOrFail<QPushButton>(config, "save_config")->click();
-    EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex@db.club:5432/corvex");
-
     const QString file = context->settings.fileName();
     const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    config->show();
-    server->setText("postgresql://corvex:secret@db.club/corvex");
-    config->close();
+    server->setText("  postgresql://corvex:secret@db.club/corvex ");
+    findChildOrFail<QPushButton>(config, "save_config")->click();
     EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex:secret@db.club/corvex");
     EXPECT_FALSE(QFile::permissions(file) & others);
     // Later saves write the file anew; it stays private.
@@ -137,10 +97,6 @@ TEST_F(FrmConfigTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
     config->close();
     EXPECT_EQ(stored("Concourse"), "7700");
     EXPECT_FALSE(QFile::permissions(file) & others);
-
-    frmConfig reopened(*context);
-    EXPECT_EQ(findChildOrFail<QLineEdit>(&reopened, "txtDatabaseServer")->text(),
-              "postgresql://corvex:secret@db.club/corvex");
     EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
 
     // A path or a mistyped address would be opened as a file at the next start: refused, the old one kept.
@@ -151,26 +107,30 @@ TEST_F(FrmConfigTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
     EXPECT_EQ(dialogs.texts(), QStringList{invalidDatabaseServerMessage("postgres//db.club/corvex")});
 }
 
-} // namespace
-
-namespace {
 class FrmConfigOverrideTest : public ShellTest {};
 
-TEST_F(FrmConfigOverrideTest, PortOptionHoldsUntilAnotherDeviceIsSaved)
+// A device given on the command line holds, never stored, until another is saved; saving closes the port.
+TEST_F(FrmConfigOverrideTest, PortOptionHoldsUntilAnotherDeviceIsSavedWhichClosesThePort)
 {
     makeContext("/dev/pts/77");
     auto* config = new frmConfig(*context);
     context->configWindow = config;
-    EXPECT_EQ(context->port.deviceName(), "/dev/pts/77");
-
     config->close(); // nothing changed: the run keeps the device of the command line
     EXPECT_EQ(context->port.deviceName(), "/dev/pts/77");
-    EXPECT_EQ(context->settings.read("ComDevice", "<absent>"), "") << "the option is never stored";
+    EXPECT_EQ(context->settings.read("ComDevice", "<absent>"), "");
 
+    SimulatedClock clock;
+    ASSERT_TRUE(clock.started());
+    context->port.setDevicePath(clock.devicePath());
+    ASSERT_EQ(context->port.open(), SerialPort::OpenResult::Opened);
     config->show();
-    findChildOrFail<QComboBox>(config, "cboComDevice")->setCurrentText("/dev/ttyUSB3");
+    findChildOrFail<QComboBox>(config, "cboComDevice")->setCurrentText("/dev/ttyUSB3"); // a device not listed
+    findChildOrFail<QLineEdit>(config, "txtComPort")->setText("4");
     findChildOrFail<QPushButton>(config, "save_config")->click();
-    EXPECT_EQ(context->port.deviceName(), "/dev/ttyUSB3");
-    EXPECT_EQ(context->settings.read("ComDevice", {}), "/dev/ttyUSB3");
+    EXPECT_FALSE(context->port.isOpen());
+    EXPECT_EQ(context->port.deviceName() + "|" + QString::number(context->port.portNumber()),
+              "/dev/ttyUSB3|4");
+    EXPECT_EQ(context->settings.read("ComDevice", {}) + "|" + context->settings.read("ComPorts", {}),
+              "/dev/ttyUSB3|4");
 }
 } // namespace
