@@ -87,6 +87,23 @@ TEST_F(ConfigurationTest, InvalidPortNumberShowsTheMessageAndNoTitleUnlessADevic
     EXPECT_TRUE(dialogs.log().empty());
 }
 
+TEST_F(ConfigurationTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
+{
+    SettingsStore store(settingsFile());
+    SaveSettings(store, dialogs, ConfigValues{});
+    ASSERT_TRUE(
+        QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QString server = "postgresql://corvex:secret@db.club/corvex";
+    EXPECT_TRUE(saveDatabaseServer(store, dialogs, "  " + server + " "));
+    SaveSettings(store, dialogs, ConfigValues{}); // a later save writes the file anew
+    EXPECT_EQ(store.read("DatabaseServer", {}), server);
+    EXPECT_FALSE(QFile::permissions(settingsFile()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    // A path or a mistyped address would be opened as a file at the next start: refused, the old one kept.
+    EXPECT_FALSE(saveDatabaseServer(store, dialogs, "postgres//db.club/corvex"));
+    EXPECT_EQ(store.read("DatabaseServer", {}), server);
+    EXPECT_EQ(dialogs.texts(), QStringList{invalidDatabaseServerMessage("postgres//db.club/corvex")});
+}
+
 TEST_F(ConfigurationTest, WriteFailureStopsAndReports)
 {
     // A settings file that cannot be created, even by root.

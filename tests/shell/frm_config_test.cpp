@@ -4,7 +4,6 @@
 #include "support/simulated_clock.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -52,10 +51,12 @@ TEST_F(FrmConfigTest, KeyboardFiltersPicksSavesAndCloses)
     QTest::keyClicks(combo, "u");
     EXPECT_EQ(combo->currentText(), "US");
 
+    findChildOrFail<QLineEdit>(config, "txtDatabaseServer")->setText("postgresql://db.club/corvex");
     QTest::keyClick(concrs, Qt::Key_Return);
     EXPECT_FALSE(config->isVisible());
-    EXPECT_EQ(QStringList({stored("NationalOrg"), stored("Concourse"), stored("CombineName")}),
-              (QStringList{"US", "A_9Z", "Twenty-five characte"}));
+    EXPECT_EQ(QStringList({stored("NationalOrg"), stored("Concourse"), stored("CombineName"),
+                           stored("DatabaseServer")}),
+              (QStringList{"US", "A_9Z", "Twenty-five characte", "postgresql://db.club/corvex"}));
     EXPECT_EQ(concrs->text(), "A_9Z") << "loaded again from the store";
 
     config->show();
@@ -65,32 +66,6 @@ TEST_F(FrmConfigTest, KeyboardFiltersPicksSavesAndCloses)
     EXPECT_FALSE(config->isVisible());
     EXPECT_EQ(stored("Combine"), "70");
     EXPECT_EQ(window->windowTitle(), "Corvex     Concourse = A_9Z Combine = 70");
-}
-
-TEST_F(FrmConfigTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
-{
-    auto* server = findChildOrFail<QLineEdit>(config, "txtDatabaseServer");
-    ASSERT_TRUE(server);
-    const QString file = context->settings.fileName();
-    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    server->setText("  postgresql://corvex:secret@db.club/corvex ");
-    findChildOrFail<QPushButton>(config, "save_config")->click();
-    EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex:secret@db.club/corvex");
-    EXPECT_FALSE(QFile::permissions(file) & others);
-    // Later saves write the file anew; it stays private.
-    config->show();
-    findChildOrFail<QLineEdit>(config, "concrs")->setText("77");
-    config->close();
-    EXPECT_EQ(stored("Concourse"), "7700");
-    EXPECT_FALSE(QFile::permissions(file) & others);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
-
-    // A path or a mistyped address would be opened as a file at the next start: refused, the old one kept.
-    config->show();
-    server->setText("postgres//db.club/corvex");
-    config->close();
-    EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex:secret@db.club/corvex");
-    EXPECT_EQ(dialogs.texts(), QStringList{invalidDatabaseServerMessage("postgres//db.club/corvex")});
 }
 
 class FrmConfigOverrideTest : public ShellTest {};
