@@ -31,6 +31,15 @@ TEST_F(ConfigurationTest, StoredFormsOfEdgeValues)
     EXPECT_FALSE(isValidPortNumber(100));
 }
 
+TEST_F(ConfigurationTest, NothingStoredGivesTheDefaults)
+{
+    ConfigValues v;
+    EXPECT_EQ(LoadSettings(SettingsStore(settingsFile()), port, dialogs, v), configTitle("0000", "00"));
+    EXPECT_EQ(QStringList({v.nationalOrg, v.concourse, v.combine, v.combineName, v.comPort}),
+              (QStringList{"AU", "0000", "00", "Default", "1"}));
+    EXPECT_EQ(port.portNumber(), 1);
+}
+
 TEST_F(ConfigurationTest, StoredValuesAreShownAsStoredAndKeysIgnoreCase)
 {
     {
@@ -41,9 +50,8 @@ TEST_F(ConfigurationTest, StoredValuesAreShownAsStoredAndKeysIgnoreCase)
     SettingsStore store(settingsFile());
     ConfigValues values;
     const auto title = LoadSettings(store, port, dialogs, values);
-    EXPECT_EQ(values.comPort, "7");
-    EXPECT_EQ(values.combineName, QStringLiteral("Lakes") + QString(15, ' '));
-    EXPECT_EQ(values.concourse, "ab12");
+    EXPECT_EQ(QStringList({values.comPort, values.combineName, values.concourse}),
+              (QStringList{"7", "Lakes" + QString(15, ' '), "ab12"}));
     EXPECT_EQ(port.portNumber(), 7);
     EXPECT_EQ(*title, "Corvex     Concourse = AB12 Combine = 00");
 
@@ -65,10 +73,9 @@ TEST_F(ConfigurationTest, InvalidPortNumberShowsTheMessageAndNoTitleUnlessADevic
         dialogs.clearLog();
         ConfigValues values;
         EXPECT_FALSE(LoadSettings(store, port, dialogs, values).has_value()) << stored.toStdString();
-        ASSERT_EQ(dialogs.texts().size(), 1);
-        EXPECT_EQ(dialogs.texts().first(),
-                  QStringLiteral("Invalid comport number") + stored +
-                      "\r\nCheck to see that the Corvex is connected and turned on.");
+        EXPECT_EQ(dialogs.texts(),
+                  QStringList{"Invalid comport number" + stored +
+                              "\r\nCheck to see that the Corvex is connected and turned on."});
     }
     // A device given on the command line takes the place of the invalid number, silently.
     dialogs.clearLog();
@@ -78,12 +85,28 @@ TEST_F(ConfigurationTest, InvalidPortNumberShowsTheMessageAndNoTitleUnlessADevic
     EXPECT_TRUE(dialogs.log().empty());
 }
 
+TEST_F(ConfigurationTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
+{
+    SettingsStore store(settingsFile());
+    SaveSettings(store, dialogs, ConfigValues{});
+    ASSERT_TRUE(
+        QFile::setPermissions(settingsFile(), QFile::ReadOwner | QFile::WriteOwner | QFile::ReadOther));
+    const QString server = "postgresql://corvex:secret@db.club/corvex";
+    EXPECT_TRUE(saveDatabaseServer(store, dialogs, "  " + server + " "));
+    SaveSettings(store, dialogs, ConfigValues{}); // a later save writes the file anew
+    EXPECT_EQ(store.read("DatabaseServer", {}), server);
+    EXPECT_FALSE(QFile::permissions(settingsFile()) & (QFileDevice::ReadGroup | QFileDevice::ReadOther));
+    // A path or a mistyped address would be opened as a file at the next start: refused, the old one kept.
+    EXPECT_FALSE(saveDatabaseServer(store, dialogs, "postgres//db.club/corvex"));
+    EXPECT_EQ(store.read("DatabaseServer", {}), server);
+    EXPECT_EQ(dialogs.texts(), QStringList{invalidDatabaseServerMessage("postgres//db.club/corvex")});
+}
+
 TEST_F(ConfigurationTest, WriteFailureStopsAndReports)
 {
     // A settings file that cannot be created, even by root.
     SettingsStore store("/proc/corvex-no-such/Corvex.conf");
-    ConfigValues values{"CA", "1", "2", "x", "4", {}};
-    SaveSettings(store, dialogs, values);
+    SaveSettings(store, dialogs, ConfigValues{"CA", "1", "2", "x", "4", {}});
     ASSERT_EQ(dialogs.texts().size(), 1) << "one message, the remaining keys are not tried";
     EXPECT_TRUE(dialogs.texts().first().startsWith("Error "));
     EXPECT_TRUE(dialogs.texts().first().endsWith("Cannot write configuration settings."));

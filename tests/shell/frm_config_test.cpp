@@ -4,7 +4,6 @@
 #include "support/simulated_clock.h"
 
 #include <QComboBox>
-#include <QFile>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QTest>
@@ -26,20 +25,6 @@ protected:
     frmConfig* config = nullptr;
 };
 
-TEST_F(FrmConfigTest, FirstRunShowsTheDefaults)
-{
-    EXPECT_EQ(config->windowTitle(), "Configuration/Set-Up");
-    auto* combo = findChildOrFail<QComboBox>(config, "Combo1");
-    EXPECT_EQ(combo->itemText(0) + combo->itemText(combo->count() - 1), "AUUS");
-    const ConfigValues shown = config->fields();
-    EXPECT_EQ(
-        QStringList({shown.nationalOrg, shown.concourse, shown.combine, shown.combineName, shown.comPort}),
-        (QStringList{"AU", "0000", "00", "Default", "1"}));
-    EXPECT_EQ(context->port.portNumber(), 1);
-    EXPECT_EQ(window->windowTitle(), "Corvex     Concourse = 0000 Combine = 00");
-    EXPECT_TRUE(dialogs.log().empty());
-}
-
 // Typed as the user types: each field takes its own keys; the organisation is picked from the list (arrows,
 // a code's first letter); Enter saves, and Escape closes, which stores the fields too.
 TEST_F(FrmConfigTest, KeyboardFiltersPicksSavesAndCloses)
@@ -49,7 +34,6 @@ TEST_F(FrmConfigTest, KeyboardFiltersPicksSavesAndCloses)
     auto* combn = findChildOrFail<QLineEdit>(config, "combn");
     auto* cmbname = findChildOrFail<QLineEdit>(config, "cmbname");
     auto* combo = findChildOrFail<QComboBox>(config, "Combo1");
-    ASSERT_TRUE(port && concrs && combn && cmbname && combo);
     port->clear();
     QTest::keyClicks(port, "a1-b2x3");
     EXPECT_EQ(port->text(), "12");
@@ -66,10 +50,12 @@ TEST_F(FrmConfigTest, KeyboardFiltersPicksSavesAndCloses)
     QTest::keyClicks(combo, "u");
     EXPECT_EQ(combo->currentText(), "US");
 
+    findChildOrFail<QLineEdit>(config, "txtDatabaseServer")->setText("postgresql://db.club/corvex");
     QTest::keyClick(concrs, Qt::Key_Return);
     EXPECT_FALSE(config->isVisible());
-    EXPECT_EQ(QStringList({stored("NationalOrg"), stored("Concourse"), stored("CombineName")}),
-              (QStringList{"US", "A_9Z", "Twenty-five characte"}));
+    EXPECT_EQ(QStringList({stored("NationalOrg"), stored("Concourse"), stored("CombineName"),
+                           stored("DatabaseServer")}),
+              (QStringList{"US", "A_9Z", "Twenty-five characte", "postgresql://db.club/corvex"}));
     EXPECT_EQ(concrs->text(), "A_9Z") << "loaded again from the store";
 
     config->show();
@@ -81,36 +67,8 @@ TEST_F(FrmConfigTest, KeyboardFiltersPicksSavesAndCloses)
     EXPECT_EQ(window->windowTitle(), "Corvex     Concourse = A_9Z Combine = 70");
 }
 
-TEST_F(FrmConfigTest, DatabaseServerIsStoredAndAPasswordKeepsTheSettingsPrivate)
-{
-    auto* server = findChildOrFail<QLineEdit>(config, "txtDatabaseServer");
-    ASSERT_TRUE(server);
-    const QString file = context->settings.fileName();
-    const auto others = QFileDevice::ReadGroup | QFileDevice::ReadOther;
-    server->setText("  postgresql://corvex:secret@db.club/corvex ");
-    findChildOrFail<QPushButton>(config, "save_config")->click();
-    EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex:secret@db.club/corvex");
-    EXPECT_FALSE(QFile::permissions(file) & others);
-    // Later saves write the file anew; it stays private.
-    config->show();
-    findChildOrFail<QLineEdit>(config, "concrs")->setText("77");
-    config->close();
-    EXPECT_EQ(stored("Concourse"), "7700");
-    EXPECT_FALSE(QFile::permissions(file) & others);
-    EXPECT_TRUE(dialogs.texts().isEmpty()) << dialogs.texts().join('|').toStdString();
-
-    // A path or a mistyped address would be opened as a file at the next start: refused, the old one kept.
-    config->show();
-    server->setText("postgres//db.club/corvex");
-    config->close();
-    EXPECT_EQ(stored("DatabaseServer"), "postgresql://corvex:secret@db.club/corvex");
-    EXPECT_EQ(dialogs.texts(), QStringList{invalidDatabaseServerMessage("postgres//db.club/corvex")});
-}
-
-class FrmConfigOverrideTest : public ShellTest {};
-
 // A device given on the command line holds, never stored, until another is saved; saving closes the port.
-TEST_F(FrmConfigOverrideTest, PortOptionHoldsUntilAnotherDeviceIsSavedWhichClosesThePort)
+TEST_F(ShellTest, PortOptionHoldsUntilAnotherDeviceIsSavedWhichClosesThePort)
 {
     makeContext("/dev/pts/77");
     auto* config = new frmConfig(*context);
